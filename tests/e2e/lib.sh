@@ -108,24 +108,31 @@ e2e_texts() {
 
 # e2e_catch TITLE FILE [SECONDS]: in the background, keeps the screenshot of the window titled TITLE as FILE as
 # soon as it shows (a window that shows briefly, such as the copy-progress window of a small product), SECONDS
-# at most (default 120); sets e2e_catch_pid. FILE.id holds the window's id once it was seen; FILE is missing
-# when it closed before its screenshot was taken.
+# at most (default 120); e2e_catch_end ends the watch. FILE.id holds the window's id once it was mapped (seen from the X
+# server's events, so a window that shows for a moment is not missed); FILE is missing when it closed before its
+# screenshot was taken. Returns once the watch is listening.
 e2e_catch() {
     local title=$1 file=$2 seconds=${3:-120}
-    rm -f "$file" "$file.id"
+    rm -f "$file" "$file.id" "$file.ready"
     (
-        end=$((SECONDS + seconds))
-        while [ $SECONDS -lt $end ]; do
-            id=$(timeout -k 1 5 xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
-            if [ -n "$id" ]; then
-                [ -s "$file.id" ] || echo "$id" >"$file.id"
-                timeout -k 2 20 import -window "$id" "$file" 2>/dev/null && exit 0
-            fi
-            sleep 0.02
-        done
-        exit 1
+        id=$(python3 "$e2e_root/tests/e2e/mapwatch.py" "$title" "$seconds" "$file.ready") || exit 1
+        echo "$id" >"$file.id"
+        timeout -k 2 20 import -window "$id" "$file" 2>/dev/null
     ) &
     e2e_catch_pid=$!
+    local _
+    for _ in $(seq 1 100); do
+        [ -e "$file.ready" ] && break
+        sleep 0.05
+    done
+    rm -f "$file.ready"
+}
+
+# Ends the watch of e2e_catch, whether or not it saw its window.
+e2e_catch_end() {
+    pkill -P "$e2e_catch_pid" 2>/dev/null
+    kill "$e2e_catch_pid" 2>/dev/null
+    wait "$e2e_catch_pid" 2>/dev/null
 }
 
 # e2e_page TITLE [TEXT...]: waits for the page titled TITLE, checks that each TEXT is the text of one of its
