@@ -19,8 +19,9 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/wine-path.sh"
 
-SW_WINE_TMP=""
-SW_XVFB_PID=""
+# Kept when sourced again after sw_wine_init, so that its cleanup still finds what it made.
+SW_WINE_TMP=${SW_WINE_TMP:-}
+SW_XVFB_PID=${SW_XVFB_PID:-}
 
 sw_wine_log() {
     echo "wine-env: $*" >&2
